@@ -6,9 +6,23 @@
 
 -- Organisation -------------------------------------------------------------------------
 
-INSERT INTO Empresa (Em_Cve_Empresa, Em_Razon_Social, Em_R_F_C, Em_Direccion, Em_Email) VALUES
+-- The company's signing key pair (EC P-256) exists for the demo only: invoice A0001 below is
+-- sealed with it, so the demo's signed invoice verifies.
+INSERT INTO Empresa (Em_Cve_Empresa, Em_Razon_Social, Em_R_F_C, Em_Direccion, Em_Email,
+                     Em_Llave_Privada, Em_Llave_Publica) VALUES
  ('01', 'Distribuidora Tesmira del Sureste, S.A. de C.V.', 'DTS0101019A1',
-  'Calle 59 No. 512 x 62 y 64, Centro, Mérida, Yuc., C.P. 97000', 'facturacion@tesmira.mx');
+  'Calle 59 No. 512 x 62 y 64, Centro, Mérida, Yuc., C.P. 97000', 'facturacion@tesmira.mx',
+  '-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg2tOf5ozusFfW5XUT
+TiZIjbfnWGJpK+ixmysDbqXVbd+hRANCAASLcjnHj7qtjw7J64J8t8N4+HBANgG2
+pnQrLijTU6xZeqQ8YffqUdbMfSSQ0LDh9I8MLk+ZjEc3f71s2nDNjfhr
+-----END PRIVATE KEY-----
+',
+  '-----BEGIN PUBLIC KEY-----
+MFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAEi3I5x4+6rY8OyeuCfLfDePhwQDYB
+tqZ0Ky4o01OsWXqkPGH36lHWzH0kkNCw4fSPDC5PmYxHN3+9bNpwzY34aw==
+-----END PUBLIC KEY-----
+');
 
 -- Mostly unset: the screen's defaults apply. Only the local currency and the print formats.
 INSERT INTO Parametro (Pm_Clave, Pm_Valor, Pm_Descripcion) VALUES
@@ -394,9 +408,13 @@ INSERT INTO Factura (Fc_Factura, Fc_Serie, Fc_Numero, Fc_Fecha, Fc_Tabla, Fc_Doc
                      Fc_Condicion_Venta, Es_Cve_Estado) VALUES
  ('A0001', 'A', 1, '2026-11-26', 'VENTA', 'V0001', '01', 'C0001', 'MXN', 1, '02', 'AC');
 
+-- The canonical text is the one the signer builds from A0001 and V0001 as the updates at the
+-- end leave them; changing those figures means sealing the invoice again.
 INSERT INTO Comprobante_Digital (Cd_Tabla, Cd_Documento, Cd_Fecha, Cd_Cadena_Original, Cd_Sello,
                                  Cd_Enviado) VALUES
- ('Factura', 'A0001', '2026-11-26 12:10:00', '||A0001|2026-11-26|DTS0101019A1|FMA850312KJ4||', '', 'SI');
+ ('Factura', 'A0001', '2026-11-26 12:10:00',
+  '||1.0|A0001|A|1|2026-11-26|DTS0101019A1|C0001|FMA850312KJ4|MXN|1.0000|02|0001|CAM001|Camisa polo piqué manga corta|4.000000|PZA|225.0000|900.00|144.00|0002|PIN001|Pintura vinílica blanca, cubeta 19 L|1.000000|CUB|1450.0000|1450.00|232.00|0003|TAL001|Taladro percutor 1/2" 750 W|1.000000|PZA|2899.0000|2899.00|463.84|5249.00|839.84|6088.84||',
+  'MEUCIHVIiou+4apR5Cj6dOd4Zvzxpl/WZn40psbIo6GRSYOoAiEAovCWx8jtxlxIBGO3Cz91bnyCqWb0rJOocIT2Y/u1nE8=', 'SI');
 
 -- Data attached to documents -----------------------------------------------------------
 
