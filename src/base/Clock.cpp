@@ -1,0 +1,16 @@
+#include "base/Clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace tesmira {
+
+Date localNow()
+{
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+} // namespace tesmira
